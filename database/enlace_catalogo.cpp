@@ -34,6 +34,7 @@ namespace {
 EnlaceCatalogo g_enlace;
 TiemposEnlaceCatalogo g_tiempos;
 AccionesEnlaceCatalogo g_accionesEnlace;
+std::function<void(MiradaVentanaCatalogo)> g_ganchoSinVentana;
 // Catalogue programs this run started: reaped when they end (looked at before each search for a
 // catalogue's window), so none lingers as a zombie. Only these: other children have their waiters.
 std::vector<ProcesoHijo> g_lanzados;
@@ -137,6 +138,26 @@ void RecogeLanzados() {
         });
     if (ventana || idaYVuelta) g_enCamino.reset();
   }
+}
+
+// True when the program this run started that is still on its way to its window is that
+// catalogue's: the others were closed before it started, and are not closed again (its window,
+// should it come meanwhile, is not one of the others').
+bool EnCaminoPara(const char *nombre) {
+  return g_enCamino && nombre && IgualSinMayusculas(g_enCamino->catalogo, nombre) &&
+         ProcesoEnMarcha(g_enCamino->pid);
+}
+
+// A look for the catalogue's window by a request or a start (`mirada`): the test seam is told of
+// one that found none, before the link acts on it.
+std::optional<VentanaBus> MiraVentana(const char *nombre, MiradaVentanaCatalogo mirada) {
+  RecogeLanzados();
+  std::optional<VentanaBus> v;
+  if (nombre)
+    v = EsCatalogoNuevo(nombre) ? BuscaVentanaBus(ClaseCatalogoNuevo(), nombre)
+                                : BuscaVentanaBus(ClaseCatalogoAntiguo(), TituloCatalogoAntiguo());
+  if (!v && g_ganchoSinVentana) g_ganchoSinVentana(mirada);
+  return v;
 }
 
 void Difunde(int mensaje) {
@@ -299,8 +320,9 @@ std::string TextoFalloArranque();
 
 bool AseguraCatalogoEnMarcha() {
   const char *nombre = ObtenNombreCatalogoTrabajo();
-  if (ExisteVentanaCatalogo(nombre)) return true;
-  CierraOtrosCatalogos();
+  const bool enCamino = EnCaminoPara(nombre);
+  if (MiraVentana(nombre, MiradaVentanaCatalogo::PETICION)) return true;
+  if (!enCamino) CierraOtrosCatalogos();
   // Started for a request only: minimised, its window does not come up over the program's.
   if (LanzaCatalogoMinimizado(nombre)) return true;
   g_sinRespuesta = SinRespuesta::SIN_PROGRAMA;
@@ -321,10 +343,16 @@ bool Lanza(const char *nombre, bool minimizado) {
   g_falloArranque->programa = datos->programa;
   const std::string programa = datos->programa;
   ListaDestruye(lista);
-  if (ExisteVentanaCatalogo(nombre)) {
-    g_enCamino.reset();
+  // The one on its way is taken before the catalogue's window is looked for: should its window
+  // come right after the look, it is still the one waited for (a window it shows is taken), never
+  // forgotten for a second one. One whose window is there already is on its way no more.
+  std::optional<ProgramaEnCamino> previo = TomaEnCamino();
+  const bool esperaPrevio =
+      previo && IgualSinMayusculas(previo->catalogo, nombre) && !ProcesoDetenido(previo->pid);
+  // A window of its own that came a moment ago is taken as one that comes while it is waited for.
+  if (const std::optional<VentanaBus> v = MiraVentana(nombre, MiradaVentanaCatalogo::ARRANQUE);
+      v && !(esperaPrevio && EsVentanaDe(*v, previo->pid)))
     return true;
-  }
 
   // The windows there before the start are those of programs just asked to close, which may take
   // a while to go (a busy machine): the program waits for a window that appears, or for one of
@@ -345,8 +373,8 @@ bool Lanza(const char *nombre, bool minimizado) {
   // (asked first) before another starts.
   bool enCamino = false;
   ProgramaEnCamino camino{-1, nombre, nullptr, {}};
-  if (std::optional<ProgramaEnCamino> previo = TomaEnCamino()) {
-    if (IgualSinMayusculas(previo->catalogo, nombre) && !ProcesoDetenido(previo->pid)) {
+  if (previo) {
+    if (esperaPrevio) {
       hijo = ProcesoHijo{previo->pid};
       camino = std::move(*previo);
       enCamino = true;
@@ -376,10 +404,13 @@ bool Lanza(const char *nombre, bool minimizado) {
   bool detenido = false;
   std::chrono::steady_clock::time_point detenidoDesde{};
   while (hijo) {
+    // The time is taken before the look: a window there at the look is taken, however late the
+    // look comes.
+    const auto ahora = std::chrono::steady_clock::now();
     antigua = Aparecida(ClaseCatalogoAntiguo(), TituloCatalogoAntiguo());
     nueva = Aparecida(ClaseCatalogoNuevo(), nullptr);
     if (antigua || nueva) break;
-    const auto ahora = std::chrono::steady_clock::now();
+    if (g_ganchoSinVentana) g_ganchoSinVentana(MiradaVentanaCatalogo::ESPERA);
     if (!ProcesoDetenido(hijo->pid)) {
       detenido = false;
     } else if (!detenido) {
@@ -464,6 +495,9 @@ std::string PrecioRotulo(double precio) {
 } // namespace
 
 void PonTiemposEnlaceCatalogo(const TiemposEnlaceCatalogo &tiempos) { g_tiempos = tiempos; }
+void PonGanchoSinVentanaCatalogo(std::function<void(MiradaVentanaCatalogo)> gancho) {
+  g_ganchoSinVentana = std::move(gancho);
+}
 TiemposEnlaceCatalogo ObtenTiemposEnlaceCatalogo() { return g_tiempos; }
 void PonAccionesEnlaceCatalogo(AccionesEnlaceCatalogo acciones) { g_accionesEnlace = std::move(acciones); }
 const AccionesEnlaceCatalogo &ObtenAccionesEnlaceCatalogo() { return g_accionesEnlace; }
@@ -653,8 +687,9 @@ bool LanzaCatalogo(const char *nombre) { return Lanza(nombre, false); }
 bool LanzaCatalogoMinimizado(const char *nombre) { return Lanza(nombre, true); }
 
 int AbreCatalogoTrabajo() {
+  const bool enCamino = EnCaminoPara(ObtenNombreCatalogoTrabajo());
   if (ActivaVentanaCatalogo()) return ABRE_CATALOGO_OK;
-  CierraOtrosCatalogos();
+  if (!enCamino) CierraOtrosCatalogos();
   if (EsCatalogoDisponible()) {
     const std::string nombre = ObtenNombreCatalogoTrabajo();
     if (LanzaCatalogo(nombre.c_str())) return ABRE_CATALOGO_OK;
@@ -686,7 +721,14 @@ int AbreCatalogoTrabajo() {
           continue; // the chooser again, without asking again
         confirmado = true;
       }
-      if (EnviaActualizaReferencia(nullptr, nullptr, eleccion->c_str()) != ENVIO_CATALOGO_OK) {
+      const int envio = EnviaActualizaReferencia(nullptr, nullptr, eleccion->c_str());
+      if (envio == ENVIO_CATALOGO_SIN_PROGRAMA) {
+        // The chosen catalogue is installed all the same: why it did not open, nothing given up.
+        ListaDestruye(lista);
+        MuestraCajaMensaje(nullptr, TextoFalloArranque(), TextoCadena(76), MB_OK | MB_ICONWARNING);
+        return ABRE_CATALOGO_NINGUNO;
+      }
+      if (envio != ENVIO_CATALOGO_OK) {
         resultado = ABRE_CATALOGO_NINGUNO;
         primeraVez = false;
         ListaDestruye(lista);
@@ -723,9 +765,12 @@ int AbreCatalogoTrabajo() {
 
 int EnviaActualizaReferencia(const char *codigo, const char *referencia, const char *catalogo) {
   if (!catalogo) return ENVIO_CATALOGO_NO_DISPONIBLE;
-  if (!ExisteVentanaCatalogo(catalogo)) {
-    CierraOtrosCatalogos();
+  const bool enCamino = EnCaminoPara(catalogo);
+  if (!MiraVentana(catalogo, MiradaVentanaCatalogo::PETICION)) {
+    if (!enCamino) CierraOtrosCatalogos();
     if (!LanzaCatalogoMinimizado(catalogo)) {
+      // Only slow (or stopped, and ended): it is waited for, or started again, next time.
+      if (FalloArranquePasajero()) return ENVIO_CATALOGO_SIN_PROGRAMA;
       MarcaNoDisponible(catalogo, true);
       return ENVIO_CATALOGO_NO_DISPONIBLE;
     }
@@ -788,6 +833,22 @@ std::string TextoFalloArranque() {
   return TextoNombrado("CATALOGO_ARRANQUE_NO_INSTALADO", "El catálogo del proyecto no está instalado.");
 }
 } // namespace
+
+std::string TextoFalloArranqueCatalogo() { return TextoFalloArranque(); }
+
+bool ActualizaReferenciasAntesDelDocumento(HVentana propietario, uint32_t tipo) {
+  switch (EnviaActualizaReferencia(nullptr, nullptr, ObtenNombreCatalogoTrabajo())) {
+  case ENVIO_CATALOGO_NO_DISPONIBLE:
+    (void)MuestraCajaMensaje(propietario, TextoCadena(349), TextoCadena(21), MB_ICONEXCLAMATION | tipo);
+    return false;
+  case ENVIO_CATALOGO_SIN_PROGRAMA:
+    // The references are not updated yet: the document the user wanted them updated for is not
+    // made without them, and the catalogue is asked again with the next one.
+    (void)MuestraCajaMensaje(propietario, TextoFalloArranque(), TextoCadena(76), MB_ICONWARNING | tipo);
+    return false;
+  default: return true;
+  }
+}
 
 std::string TextoDocumentoNoCreadoCatalogo() {
   if (!g_noCreado) {

@@ -30,6 +30,7 @@
 #pragma once
 
 #include "platform/bus_mensajes.h"
+#include "platform/caja_mensaje.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -88,6 +89,13 @@ const AccionesEnlaceCatalogo &ObtenAccionesEnlaceCatalogo();
 
 // The program-wide link (tests read it).
 const EnlaceCatalogo &ObtenEnlaceCatalogo();
+
+// The looks for the catalogue's window after which the link may start its program: a request's
+// (or "Abrir catálogo"'s), the start's own, and each of the start's while it waits for the window.
+enum class MiradaVentanaCatalogo { PETICION, ARRANQUE, ESPERA };
+// Test seam: called after each such look that found no window, before the link acts on it, so
+// that a test can make the window come exactly then. Empty (the default): nothing.
+void PonGanchoSinVentanaCatalogo(std::function<void(MiradaVentanaCatalogo)> gancho);
 
 // --- Set-up and state ---
 void IniciaEnlaceCatalogo(const InfoCatalogo *catalogo, const char *programa, const char *dirFotometrias,
@@ -168,9 +176,20 @@ enum EstadoEnvioCatalogo : int {
   // reason.
   ENVIO_CATALOGO_DOCUMENTO_NO_CREADO = -3,
 };
-// 0 sent, 2 catalogue not available. The update waits at most the long time-out and gives up on
-// a hung catalogue program.
+// 0 sent, 2 catalogue not available (its program cannot be started, or ended without its window:
+// the catalogue was given up), -1 its program was only slow to show its window, or stopped before
+// it (ended, to be started again): nothing was sent, the catalogue stays available and listed,
+// and TextoFalloArranqueCatalogo says why. The update waits at most the long time-out and gives up
+// on a hung catalogue program.
 [[nodiscard]] int EnviaActualizaReferencia(const char *codigo, const char *referencia, const char *catalogo);
+// Why the last start of a catalogue program failed, for the user.
+std::string TextoFalloArranqueCatalogo();
+// The update of the references from the working catalogue that a budget or a report asks for
+// first (Yes at string 447). True when it was sent and the document goes on; false when it could
+// not be, the user told why in a box owned by `propietario` (`tipo`'s extra flags added), and the
+// document is to stop: string 349 when the catalogue was given up, or, when its program was only
+// slow to show its window (or stopped before it), the reason, the catalogue staying available.
+[[nodiscard]] bool ActualizaReferenciasAntesDelDocumento(HVentana propietario, uint32_t tipo = 0);
 void EnviaVerFicha(const char *codigo, const char *referencia);
 void EnviaImprimeFicha(const char *codigo, const char *referencia);
 // The data sheets of the project's products, printed (the printed report's annex) or exported as

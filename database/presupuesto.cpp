@@ -36,11 +36,7 @@ bool ConfirmaReferenciasOtroCatalogo() {
   const int r = MuestraCajaMensaje(ObtenVentanaConFoco(), TextoCadena(447), TextoCadena(76),
                                    MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST);
   if (r == IDCANCEL) return false;
-  if (r == IDYES && EnviaActualizaReferencia(nullptr, nullptr, catalogo) == ENVIO_CATALOGO_NO_DISPONIBLE) {
-    Aviso(TextoCadena(349), 21);
-    return false;
-  }
-  return true;
+  return r != IDYES || ActualizaReferenciasAntesDelDocumento(ObtenVentanaConFoco(), MB_TOPMOST);
 }
 
 } // namespace

@@ -222,10 +222,12 @@ void TFrameProdPresel::bitbtActualizarDatosClick() {
       MuestraCajaMensaje(this, TextoCadena(350), TextoCadena(76), MB_YESNO | MB_ICONQUESTION) != IDYES)
     return;
   (void)GuardaPlanoActual(); // the plan reports its own failure
-  if (EnviaActualizaReferencia(TextoONulo(codActivos_), TextoONulo(refActiva_),
-                               ObtenNombreCatalogoTrabajo()) == ENVIO_CATALOGO_NO_DISPONIBLE) {
+  const int r = EnviaActualizaReferencia(TextoONulo(codActivos_), TextoONulo(refActiva_), ObtenNombreCatalogoTrabajo());
+  if (r == ENVIO_CATALOGO_NO_DISPONIBLE) {
     (void)MuestraCajaMensaje(this, TextoCadena(349), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
     ActualizaTodas();
+  } else if (r == ENVIO_CATALOGO_SIN_PROGRAMA) { // only slow: the catalogue stays
+    (void)MuestraCajaMensaje(this, TextoFalloArranqueCatalogo(), TextoCadena(76), MB_OK | MB_ICONWARNING);
   }
   dbgProductos->setFocus();
 }

@@ -413,10 +413,7 @@ int ImprimeInformeProyectoSinProteger(TFormTrabajo *trabajo) {
       (Palabra(o, 11) || (Palabra(o, 2) && Palabra(o, 17) && Palabra(o, 7)))) {
     const int r = MuestraCajaMensaje(Propietario(trabajo), TextoCadena(447), TextoCadena(22), MB_YESNOCANCEL);
     if (r == IDCANCEL) return INFORME_CANCELADO;
-    if (r == IDYES && EnviaActualizaReferencia(nullptr, nullptr, ObtenNombreCatalogoTrabajo()) == 2) {
-      Mensaje(trabajo, 349, 21, MB_ICONEXCLAMATION);
-      return INFORME_ERROR;
-    }
+    if (r == IDYES && !ActualizaReferenciasAntesDelDocumento(Propietario(trabajo))) return INFORME_ERROR;
   }
 
   // 8. The document.

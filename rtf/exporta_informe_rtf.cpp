@@ -351,10 +351,7 @@ int ExportaProyecto() {
       (Palabra(o, 11) || (Palabra(o, 2) && Palabra(o, 17) && Palabra(o, 7)))) {
     const int r = MuestraCajaMensaje(Propietario(), TextoCadena(447), TextoCadena(22), MB_YESNOCANCEL);
     if (r == IDCANCEL) return EXPORTA_RTF_CANCELADO;
-    if (r == IDYES && EnviaActualizaReferencia(nullptr, nullptr, catalogo) == 2) {
-      Mensaje(TextoCadena(349), 21, MB_ICONEXCLAMATION);
-      return EXPORTA_RTF_ERROR;
-    }
+    if (r == IDYES && !ActualizaReferenciasAntesDelDocumento(Propietario())) return EXPORTA_RTF_ERROR;
   }
 
   // Who writes the project's product list: the catalogue program as a broken-down budget when

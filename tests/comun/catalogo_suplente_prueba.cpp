@@ -93,6 +93,14 @@ void CatalogoSuplentePrueba::CierraProgramas() {
   }
 }
 
+std::optional<VentanaBus> CatalogoSuplentePrueba::EsperaVentana(const char *catalogo) {
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(PlazoEspera(60000));
+  std::optional<VentanaBus> v;
+  while (!(v = BuscaVentanaBus(TextoCadena(343), catalogo)) && std::chrono::steady_clock::now() < limite)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  return v;
+}
+
 CatalogoSuplentePrueba::Programas CatalogoSuplentePrueba::ProgramasEnMarcha() {
   Programas r;
   std::set<int64_t> vistos;

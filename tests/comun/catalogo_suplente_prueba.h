@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct CatalogoSuplentePrueba {
@@ -38,6 +39,9 @@ struct CatalogoSuplentePrueba {
   // The stand-in's processes this one started (its own children, running or stopped, not ended),
   // whether their windows are on the bus yet or not, in process order.
   static std::vector<int64_t> ProcesosHijos();
+  // Waits until the window of that catalogue's program is on the bus (looked for there, not
+  // through the link; at most a generous time): the window, nothing when none came.
+  static std::optional<VentanaBus> EsperaVentana(const char *catalogo);
   // Stops the catalogue program of that process (SIGSTOP: it takes no request until it is
   // continued) and waits until it is stopped (the signal is delivered in its own time).
   static void Detiene(int64_t pid);

@@ -4,11 +4,13 @@
 // the request waits. The project is a real one: data module on the exchange database, a current
 // plan read from its file in the working folder, the project manager's real database services.
 #include "calculation/rejilla_calculo.h"
+#include "comun/catalogo_suplente_prueba.h"
 #include "comun/conversion_documentos.h"
 #include "comun/herramientas_prueba.h"
 #include "comun/proyecto_prueba.h"
 #include "core/fichero_plano.h"
 #include "core/gestor_productos.h"
+#include "core/lista.h"
 #include "core/gestor_proyectos_prueba.h"
 #include "core/producto_colocado.h"
 #include "core/referencias_producto.h"
@@ -27,6 +29,7 @@
 #include "platform/conexion_base_datos.h"
 #include "platform/consulta_base_datos.h"
 #include "platform/dialogos_fichero.h"
+#include "platform/procesos.h"
 #include "products_ui/frame_prod_presel.h"
 #include "report/impresora_usuario.h"
 #include "rtf/acciones_informe_rtf.h"
@@ -648,6 +651,108 @@ TEST_F(RespuestasCatalogo, PresupuestoConReferenciasDeOtroCatalogo) {
             (std::vector<std::string>{pregunta, "ERROR: No se ha podido abrir el Catálogo.\nDebe cambiar de "
                                                 "catálogo o instalar el Catálogo de Trabajo."}));
   EXPECT_FALSE(fs::exists(diario_));
+}
+
+// Yes to the update of the references before a budget, the catalogue's program slower to show
+// its window than the link waits for it (held as it starts), or stopped before it showed it: the
+// budget stops, and the box says why (it did not open its window in time, or it did not answer
+// and was closed), never that the catalogue cannot be opened; the catalogue stays available and
+// in the list. The next budget updates the references and is exported: by the slow program once
+// its window has come, or by a new one for the stopped one (ended and reaped by then).
+TEST_F(RespuestasCatalogo, PresupuestoConReferenciasDeOtroCatalogoYSuProgramaLento) {
+  Ejecuta("UPDATE PRODUCTOS SET Catalogo = 'EUR_600', Utilizados = 1 WHERE Codigos = 'C0999'");
+  const std::string pregunta =
+      "Módulo del Catálogo: El Presupuesto no será completo porque\nhay Referencias "
+      "descatalogadas.\n\n¿Desea actualizar las Referencias con el Catálogo del Proyecto?";
+  PonGanchoCajaMensaje([](const CajaMensajeMostrada &caja) {
+    return caja.tipo == static_cast<uint32_t>(MB_YESNOCANCEL | MB_ICONQUESTION | MB_TOPMOST) ? IDYES : IDOK;
+  });
+  struct Cierra {
+    ~Cierra() {
+      PonGanchoSinVentanaCatalogo(nullptr);
+      PonAjustesBus(AjustesBus{});
+      CatalogoSuplentePrueba::CierraProgramas();
+    }
+  } cierra;
+  const TiemposEnlaceCatalogo normales = ObtenTiemposEnlaceCatalogo();
+  const struct {
+    const char *caso;
+    bool detenido;
+    const char *motivo;
+  } casos[] = {
+      {"slow", false,
+       "El programa del catálogo no abrió su ventana a tiempo: se volverá a buscar cuando se le vuelva a "
+       "pedir."},
+      {"stopped", true,
+       "El programa del catálogo no respondió a tiempo y se ha cerrado: se pondrá en marcha de nuevo cuando se "
+       "le vuelva a pedir."},
+  };
+  for (const auto &c : casos) {
+    SCOPED_TRACE(c.caso);
+    CatalogoSuplentePrueba::CierraProgramas();
+    int64_t retenido = 0;
+    {
+      PausaCatalogoPrueba pausa(CarpetaPrueba(), "ORBEL_CATALOGO_PAUSA_VENTANA");
+      TiemposEnlaceCatalogo t = normales;
+      if (c.detenido) {
+        // Stopped while the start waits for its window: given up once the bus's hung time passes
+        // (any will do), well before the wait for the window would.
+        AjustesBus colgado;
+        colgado.msColgado = 200;
+        PonAjustesBus(colgado);
+        PonGanchoSinVentanaCatalogo([&](MiradaVentanaCatalogo m) {
+          if (m != MiradaVentanaCatalogo::ESPERA || retenido) return;
+          retenido = pausa.Espera();
+          ASSERT_GT(retenido, 0);
+          ASSERT_NO_FATAL_FAILURE(CatalogoSuplentePrueba::Detiene(retenido));
+        });
+      } else {
+        t.msEsperaVentana = 300; // passes while the program is held
+      }
+      PonTiemposEnlaceCatalogo(t);
+      LimpiaCajasMostradas();
+      fs::remove(diario_);
+      ExportaPresupuestoCatalogo(1, 0);
+      PonTiemposEnlaceCatalogo(normales);
+      PonGanchoSinVentanaCatalogo(nullptr);
+      PonAjustesBus(AjustesBus{});
+      EXPECT_EQ(Cajas(), (std::vector<std::string>{pregunta, std::string("Módulo del Catálogo: ") + c.motivo}));
+      if (!c.detenido) retenido = pausa.Espera();
+      ASSERT_GT(retenido, 0);
+      unsetenv("ORBEL_CATALOGO_PAUSA_VENTANA"); // the programs started from now on are not held
+      // Nothing asked of it, nothing exported, and the catalogue is not given up.
+      EXPECT_EQ(LeeFicheroPrueba(diario_).find("Orbel_"), std::string::npos) << LeeFicheroPrueba(diario_);
+      EXPECT_TRUE(EsCatalogoDisponible());
+      Lista *lista = ObtenListaCatalogos();
+      EXPECT_NE(BuscaCatalogoEnLista(lista, "EUR_710"), nullptr);
+      ListaDestruye(lista);
+      if (c.detenido) {
+        // Ended and reaped.
+        errno = 0;
+        EXPECT_EQ(waitpid(static_cast<pid_t>(retenido), nullptr, WNOHANG), -1);
+        EXPECT_EQ(errno, ECHILD);
+      } else {
+        // Let go: its window comes (looked for on the bus itself, not through the link).
+        pausa.Suelta();
+        const std::optional<VentanaBus> v = CatalogoSuplentePrueba::EsperaVentana("EUR_710");
+        ASSERT_TRUE(v);
+        ASSERT_EQ(v->pid, retenido);
+      }
+    }
+    LimpiaCajasMostradas();
+    ExportaPresupuestoCatalogo(1, 0);
+    EXPECT_EQ(Cajas(), std::vector<std::string>{pregunta});
+    const std::string diario = LeeFicheroPrueba(diario_);
+    EXPECT_NE(diario.find("Orbel_ActualizaReferencia|0|-\n"), std::string::npos) << diario;
+    EXPECT_NE(diario.find("|PP=1FE=1PL=12.50NR=3PR=Hospital\n"), std::string::npos) << diario;
+    const std::optional<VentanaBus> v = ObtenVentanaCatalogo();
+    ASSERT_TRUE(v);
+    if (c.detenido)
+      EXPECT_NE(v->pid, retenido);
+    else
+      EXPECT_EQ(v->pid, retenido);
+    EXPECT_EQ(CatalogoSuplentePrueba::ProcesosHijos(), std::vector<int64_t>{v->pid});
+  }
 }
 
 TEST_F(RespuestasCatalogo, ReleeCatalogoAvisaDePreciosMezcladosSinCatalogo) {

@@ -702,6 +702,65 @@ TEST_F(CierreCatalogo, CatalogoDetenidoAntesDeAbrirSuVentanaSeCierraYNoSeArranca
   EXPECT_EQ(CatalogoSuplentePrueba::ProcesosHijos().size(), 1u);
 }
 
+// The references of another catalogue, the user answering Yes to their update before the report,
+// the catalogue's program slower to show its window than the link waits for it (held as it
+// starts): the report stops before its document, the box says that the program did not open its
+// window in time (never that the catalogue cannot be opened), and the catalogue stays available
+// and listed. Once its window has come, the next report has the references updated by that
+// program, no second one started, and is printed.
+TEST_F(CierreCatalogo, ReferenciasDeOtroCatalogoConSuProgramaLentoNoLoDanPorPerdido) {
+  EXIGE_HERRAMIENTA_PDF("pdftotext");
+  ASSERT_NO_FATAL_FAILURE(ProductosUsados());
+  ModuloDatosOLEDB->ConexionMDB.Ejecuta("UPDATE PRODUCTOS SET Catalogo = 'EUR_600' WHERE Referencia = 'ROT-SALIDA'",
+                                        {});
+  ASSERT_EQ(ModuloDatosOLEDB->CargaReferencias(), 0);
+  ASSERT_NO_FATAL_FAILURE(Catalogo("7.10"));
+  CatalogoSuplentePrueba::CierraProgramas(); // the update starts it
+  for (int p : {0, 11}) opciones_.opcion[p] = 1;
+  PonGanchoCajaMensaje([](const CajaMensajeMostrada &c) {
+    return c.texto == TextoCadena(447) ? IDYES : BotonPorDefectoCaja(c.tipo);
+  });
+  const TiemposEnlaceCatalogo normales = ObtenTiemposEnlaceCatalogo();
+  TiemposEnlaceCatalogo cortos = normales;
+  cortos.msEsperaVentana = 300; // passes while the program is held
+  {
+    PausaCatalogoPrueba pausa(CarpetaPrueba(), "ORBEL_CATALOGO_PAUSA_VENTANA");
+    LimpiaCajasMostradas();
+    fs::remove(catalogo_.diario);
+    PonTiemposEnlaceCatalogo(cortos);
+    EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_ERROR);
+    PonTiemposEnlaceCatalogo(normales);
+    std::vector<std::string> cajas;
+    for (const CajaMensajeMostrada &c : ObtenCajasMostradas()) cajas.push_back(c.titulo + ": " + c.texto);
+    EXPECT_EQ(cajas, (std::vector<std::string>{std::string(TextoCadena(22)) + ": " + TextoCadena(447),
+                                               "Módulo del Catálogo: El programa del catálogo no abrió su ventana "
+                                               "a tiempo: se volverá a buscar cuando se le vuelva a pedir."}));
+    EXPECT_FALSE(fs::exists(pdf_));
+    const int64_t retenido = pausa.Espera();
+    ASSERT_GT(retenido, 0);
+    EXPECT_TRUE(EsCatalogoDisponible());
+    Lista *lista = ObtenListaCatalogos();
+    EXPECT_NE(BuscaCatalogoEnLista(lista, "EUR_710"), nullptr);
+    ListaDestruye(lista);
+    EXPECT_TRUE(Peticiones().empty());
+    // Let go: its window comes.
+    pausa.Suelta();
+    const std::optional<VentanaBus> v = CatalogoSuplentePrueba::EsperaVentana("EUR_710");
+    ASSERT_TRUE(v);
+    ASSERT_EQ(v->pid, retenido);
+  }
+  LimpiaCajasMostradas();
+  EXPECT_EQ(ImprimeInformeProyecto(nullptr), INFORME_HECHO);
+  PonGanchoCajaMensaje(nullptr);
+  EXPECT_NE(TextoSeguidoPdf(pdf_).find("Hospital"), std::string::npos);
+  const std::vector<std::string> p = Peticiones();
+  ASSERT_FALSE(p.empty());
+  EXPECT_EQ(p[0].substr(0, p[0].find('|')), "Orbel_ActualizaReferencia") << LeeFicheroPrueba(catalogo_.diario);
+  const std::optional<VentanaBus> v = ObtenVentanaCatalogo();
+  ASSERT_TRUE(v);
+  EXPECT_EQ(CatalogoSuplentePrueba::ProcesosHijos(), std::vector<int64_t>{v->pid});
+}
+
 // The announcement of a document put under a free name takes only the name asked for: another
 // program's "carta (2).pdf" written beside "carta.pdf" while the catalogue program makes the
 // sheets is not taken for them, whether the sheets took a free name or their own.

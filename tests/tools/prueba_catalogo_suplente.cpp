@@ -132,6 +132,37 @@ protected:
     ASSERT_TRUE(ObtenIniUsuario()->EscribeValor(kSeccionInformeRTFCatalogo, kClaveInformeRTFCatalogo,
                                                 (CarpetaPrueba() / "informe.rtf").c_str()));
   }
+  // EUR_710 linked as the project's catalogue but its program gone (the user's INI names one that
+  // is not there), EUR_720 installed beside it; the hidden window switches the project to the
+  // catalogue whose program runs on "Orbel_BaseActualizada", as the program's own does. EUR_710's
+  // description and the exchange database.
+  void EnlazaSinProgramaConOtroInstalado(std::string *descripcion710, fs::path *base) {
+    DatosCatalogo *d = InstalaYLee("EUR_710");
+    ASSERT_NE(d, nullptr);
+    *descripcion710 = d->catalogo->descripcion;
+    *base = CreaBaseIntercambio();
+    IniciaEnlace(d);
+    LiberaDatosCatalogo(d);
+    setenv("ORBEL_CATALOGO_NOMBRE", "EUR_720", 1);
+    DatosCatalogo *d720 = InstalaYLee("EUR_720");
+    ASSERT_NE(d720, nullptr);
+    LiberaDatosCatalogo(d720);
+    EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO",
+                                                (CarpetaPrueba() / "no-existe").c_str()));
+    alResponder_ = [](const std::string &nombre) {
+      if (nombre != "Orbel_BaseActualizada") return;
+      const std::optional<std::string> titulo = ObtenTituloVentanaCatalogo();
+      ASSERT_TRUE(titulo);
+      Lista *lista = ObtenListaCatalogos();
+      if (const DatosCatalogo *c = BuscaCatalogoEnLista(lista, titulo->c_str())) {
+        EXPECT_EQ(CambiaCatalogoProyecto(c->catalogo, c->programa.c_str(), c->dirFotometrias.c_str(),
+                                         c->dirPictogramas.c_str(), c->versionPrograma),
+                  CAMBIA_CATALOGO_OK);
+      }
+      ListaDestruye(lista);
+    };
+  }
+
   static constexpr const char *kTextoCatalogoLento =
       "El programa del catálogo no abrió su ventana a tiempo: se volverá a buscar cuando se le vuelva a pedir.";
 
@@ -458,9 +489,13 @@ struct CatalogoSiempreDisponible {
 // A catalogue program slower to show its window than the link waits for it (held as it starts)
 // is not given up, and never doubled: the request that did not find it says it will be looked
 // for again, a request meanwhile starts no second one, and, once it comes, the next request is
-// served by it alone. One stopped meanwhile is ended (asked first) before another is started.
-// "Abrir catálogo" that does not find its window in time says so in a box, and never that the
-// catalogue is not installed: it stays available and listed.
+// served by it alone, wherever its window comes: before that request, right after the request
+// looked for the window and found none, right after the start looked for it and found none (the
+// program on its way is then collected), or while the start waits for it. One stopped meanwhile
+// is ended (asked first) before another is started. "Abrir catálogo" that does not find its
+// window in time says so in a box, and never that the catalogue is not installed: it stays
+// available and listed. The window comes when the test lets the program go, at the moment the
+// link's seam names; nothing hangs on how fast the machine is.
 TEST_F(CatalogoSuplente, CatalogoLentoEnAbrirSuVentanaNoSeArrancaDosVeces) {
   ASSERT_NO_FATAL_FAILURE(EnlazaParaFichasLentas());
   const fs::path fichas = CarpetaPrueba() / "informe - Fichas Técnicas.rtf";
@@ -469,58 +504,84 @@ TEST_F(CatalogoSuplente, CatalogoLentoEnAbrirSuVentanaNoSeArrancaDosVeces) {
   TiemposEnlaceCatalogo cortos = normales;
   cortos.msEsperaVentana = 300; // passes while the program is held
   const CatalogoSiempreDisponible sinAcciones;
+  // When the held program is let go for the last request: before it, or when the link, in it,
+  // has looked for the window and found none (at the request's look, the start's, or the wait's).
+  enum class Cuando { ANTES, PETICION, ARRANQUE, ESPERA };
   const struct {
     const char *caso;
     bool detenido;
     bool abre; // the first asking is "Abrir catálogo", not a request for a document
+    Cuando cuando;
   } casos[] = {
-      {"slow", false, false},
-      {"stopped meanwhile", true, false},
-      {"slow, for Abrir catálogo", false, true},
+      {"slow, its window while the start waits for it", false, false, Cuando::ESPERA},
+      {"slow, its window just before the request", false, false, Cuando::ANTES},
+      {"slow, its window right after the request's look", false, false, Cuando::PETICION},
+      {"slow, its window right after the start's look", false, false, Cuando::ARRANQUE},
+      {"stopped meanwhile", true, false, Cuando::ANTES},
+      {"slow, for Abrir catálogo", false, true, Cuando::ESPERA},
   };
   for (const auto &c : casos) {
     SCOPED_TRACE(c.caso);
     const bool detenido = c.detenido;
     CatalogoSuplentePrueba::CierraProgramas();
     fs::remove(fichas);
-    int64_t retenido = 0;
-    {
-      PausaCatalogoPrueba pausa(CarpetaPrueba(), "ORBEL_CATALOGO_PAUSA_VENTANA");
-      PonTiemposEnlaceCatalogo(cortos);
-      if (c.abre) {
-        LimpiaCajasMostradas();
-        EXPECT_EQ(AbreCatalogoTrabajo(), ABRE_CATALOGO_NINGUNO);
-        ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
-        EXPECT_EQ(ObtenCajasMostradas()[0].texto, lento);
-        Lista *lista = ObtenListaCatalogos();
-        EXPECT_NE(BuscaCatalogoEnLista(lista, "EUR_710"), nullptr);
-        ListaDestruye(lista);
-      } else {
-        EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_SIN_PROGRAMA);
-        EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(), lento);
-      }
-      retenido = pausa.Espera();
-      ASSERT_GT(retenido, 0);
+    PausaCatalogoPrueba pausa(CarpetaPrueba(), "ORBEL_CATALOGO_PAUSA_VENTANA");
+    PonTiemposEnlaceCatalogo(cortos);
+    if (c.abre) {
+      LimpiaCajasMostradas();
+      EXPECT_EQ(AbreCatalogoTrabajo(), ABRE_CATALOGO_NINGUNO);
+      ASSERT_EQ(ObtenCajasMostradas().size(), 1u);
+      EXPECT_EQ(ObtenCajasMostradas()[0].texto, lento);
+      Lista *lista = ObtenListaCatalogos();
+      EXPECT_NE(BuscaCatalogoEnLista(lista, "EUR_710"), nullptr);
+      ListaDestruye(lista);
+    } else {
+      EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_SIN_PROGRAMA);
+      EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(), lento);
+    }
+    const int64_t retenido = pausa.Espera();
+    ASSERT_GT(retenido, 0);
+    // Programs started from now on are not held (a second one would show its window at once).
+    unsetenv("ORBEL_CATALOGO_PAUSA_VENTANA");
+    EXPECT_TRUE(EsCatalogoDisponible());
+    if (detenido) {
+      ASSERT_NO_FATAL_FAILURE(CatalogoSuplentePrueba::Detiene(retenido));
+    } else {
+      // Still held when the next request comes: it waits for it again, and starts no other.
+      EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_SIN_PROGRAMA);
+      EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(), lento);
+      EXPECT_EQ(CatalogoSuplentePrueba::ProcesosHijos(), std::vector<int64_t>{retenido});
       EXPECT_TRUE(EsCatalogoDisponible());
-      if (detenido) {
-        ASSERT_NO_FATAL_FAILURE(CatalogoSuplentePrueba::Detiene(retenido));
-      } else {
-        // Still held when the next request comes: it waits for it again, and starts no other.
-        EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_SIN_PROGRAMA);
-        EXPECT_EQ(TextoDocumentoNoCreadoCatalogo(), lento);
-        EXPECT_EQ(CatalogoSuplentePrueba::ProcesosHijos(), std::vector<int64_t>{retenido});
-        EXPECT_TRUE(EsCatalogoDisponible());
-      }
-      PonTiemposEnlaceCatalogo(normales);
-      // Let go just before the next request looks for it: its window comes while it waits, or
-      // just before (a stopped one takes the byte when it is continued, if ever).
+    }
+    PonTiemposEnlaceCatalogo(normales);
+    // Let go, and its window on the bus (looked for there, not through the link).
+    bool soltado = false;
+    const auto Suelta = [&] {
       pausa.Suelta();
+      soltado = true;
+      if (detenido) return; // a stopped one takes the byte when it is continued, if ever
+      const std::optional<VentanaBus> v = CatalogoSuplentePrueba::EsperaVentana("EUR_710");
+      ASSERT_TRUE(v);
+      EXPECT_EQ(v->pid, retenido);
+    };
+    if (c.cuando == Cuando::ANTES) {
+      ASSERT_NO_FATAL_FAILURE(Suelta());
+    } else {
+      const MiradaVentanaCatalogo mirada = c.cuando == Cuando::PETICION   ? MiradaVentanaCatalogo::PETICION
+                                           : c.cuando == Cuando::ARRANQUE ? MiradaVentanaCatalogo::ARRANQUE
+                                                                          : MiradaVentanaCatalogo::ESPERA;
+      PonGanchoSinVentanaCatalogo([&](MiradaVentanaCatalogo m) {
+        if (m == mirada && !soltado) Suelta();
+      });
     }
     EXPECT_EQ(EnviaExportaFichasRTF(), ENVIO_CATALOGO_OK);
+    PonGanchoSinVentanaCatalogo(nullptr);
+    EXPECT_TRUE(soltado);
     EXPECT_TRUE(fs::exists(fichas)) << LeeFicheroPrueba(diario_);
     const std::optional<VentanaBus> v = ObtenVentanaCatalogo();
     ASSERT_TRUE(v);
     EXPECT_EQ(CatalogoSuplentePrueba::ProcesosHijos(), std::vector<int64_t>{v->pid});
+    EXPECT_TRUE(EsCatalogoDisponible());
     if (detenido) {
       // Ended and reaped before the one that served the request was started.
       EXPECT_NE(v->pid, retenido);
@@ -575,11 +636,8 @@ TEST_F(CatalogoSuplente, CatalogoSinVentanaTrasAbrirlaNoSeEsperaComoEnCamino) {
       ASSERT_GT(primero, 0);
       pausa.Suelta();
     }
-    // Its window comes (looked for on the bus itself, not through the link).
-    std::optional<VentanaBus> v;
-    const auto limite = std::chrono::steady_clock::now() + std::chrono::milliseconds(PlazoEspera(60000));
-    while (!(v = BuscaVentanaBus(TextoCadena(343), "EUR_710")) && std::chrono::steady_clock::now() < limite)
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    // Its window comes.
+    const std::optional<VentanaBus> v = CatalogoSuplentePrueba::EsperaVentana("EUR_710");
     ASSERT_TRUE(v);
     ASSERT_EQ(v->pid, primero);
     if (c.visto == Visto::SERVIDO) {
@@ -951,34 +1009,9 @@ TEST_F(CatalogoSuplente, PresupuestoRTFConLasCifrasDelDeTexto) {
 }
 
 TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {
-  DatosCatalogo *d = InstalaYLee("EUR_710");
-  ASSERT_NE(d, nullptr);
-  const std::string descripcion710 = d->catalogo->descripcion;
-  const fs::path base = CreaBaseIntercambio();
-  IniciaEnlace(d);
-  LiberaDatosCatalogo(d);
-  // A second catalogue is installed; the project's own loses its program.
-  setenv("ORBEL_CATALOGO_NOMBRE", "EUR_720", 1);
-  DatosCatalogo *d720 = InstalaYLee("EUR_720");
-  ASSERT_NE(d720, nullptr);
-  LiberaDatosCatalogo(d720);
-  EXPECT_TRUE(ObtenIniUsuario()->EscribeValor("QORVE_EUR_710", "PROGCATALOGO",
-                                              (CarpetaPrueba() / "no-existe").c_str()));
-
-  // The hidden window switches the project to the catalogue whose program runs, as it does on
-  // "Orbel_BaseActualizada".
-  alResponder_ = [](const std::string &nombre) {
-    if (nombre != "Orbel_BaseActualizada") return;
-    const std::optional<std::string> titulo = ObtenTituloVentanaCatalogo();
-    ASSERT_TRUE(titulo);
-    Lista *lista = ObtenListaCatalogos();
-    if (const DatosCatalogo *c = BuscaCatalogoEnLista(lista, titulo->c_str())) {
-      EXPECT_EQ(CambiaCatalogoProyecto(c->catalogo, c->programa.c_str(), c->dirFotometrias.c_str(),
-                                       c->dirPictogramas.c_str(), c->versionPrograma),
-                CAMBIA_CATALOGO_OK);
-    }
-    ListaDestruye(lista);
-  };
+  std::string descripcion710;
+  fs::path base;
+  ASSERT_NO_FATAL_FAILURE(EnlazaSinProgramaConOtroInstalado(&descripcion710, &base));
   std::vector<std::string> mensajes;
   int noDisponible = 0;
   PonAccionesEnlaceCatalogo({[&] { noDisponible++; },
@@ -1002,6 +1035,58 @@ TEST_F(CatalogoSuplente, EleccionDeOtroCatalogoCambiaElDeTrabajo) {
   EXPECT_EQ(EnviaActualizaReferencia(nullptr, nullptr, "EUR_720"), 0);
   ASSERT_EQ(respuestas_.size(), 1u);
   EXPECT_EQ(respuestas_[0].nombre, "Orbel_ReferenciaActualizada");
+  PonAccionesEnlaceCatalogo({});
+}
+
+// The catalogue chosen in place of a project's catalogue that is not available, its program
+// slower to show its window than the link waits for it (held as it starts): "Abrir catálogo" says
+// that it did not open its window in time, never that the chosen catalogue is no longer
+// available, and it stays in the list. Chosen again, that program is waited for again, no second
+// one started: its window comes while the start waits for it, it is asked, and the project takes
+// the chosen catalogue.
+TEST_F(CatalogoSuplente, EleccionDeUnCatalogoLentoNoLoQuitaDeLaLista) {
+  std::string descripcion710;
+  fs::path base;
+  ASSERT_NO_FATAL_FAILURE(EnlazaSinProgramaConOtroInstalado(&descripcion710, &base));
+  int elecciones = 0, noDisponible = 0;
+  PonAccionesEnlaceCatalogo({[&] { noDisponible++; },
+                             [&](const std::string &) {
+                               elecciones++;
+                               return std::optional<std::string>("EUR_720");
+                             }});
+  const TiemposEnlaceCatalogo normales = ObtenTiemposEnlaceCatalogo();
+  TiemposEnlaceCatalogo cortos = normales;
+  cortos.msEsperaVentana = 300; // passes while the program is held
+  PausaCatalogoPrueba pausa(CarpetaPrueba(), "ORBEL_CATALOGO_PAUSA_VENTANA");
+  PonTiemposEnlaceCatalogo(cortos);
+  LimpiaCajasMostradas();
+  EXPECT_EQ(AbreCatalogoTrabajo(), ABRE_CATALOGO_NINGUNO);
+  PonTiemposEnlaceCatalogo(normales);
+  ASSERT_FALSE(ObtenCajasMostradas().empty());
+  EXPECT_EQ(ObtenCajasMostradas().back().texto, kTextoCatalogoLento);
+  EXPECT_EQ(elecciones, 1);
+  EXPECT_EQ(noDisponible, 0);
+  Lista *lista = ObtenListaCatalogos();
+  EXPECT_NE(BuscaCatalogoEnLista(lista, "EUR_720"), nullptr);
+  ListaDestruye(lista);
+  const int64_t retenido = pausa.Espera();
+  ASSERT_GT(retenido, 0);
+  unsetenv("ORBEL_CATALOGO_PAUSA_VENTANA");
+
+  // Let go while the next choice's start waits for it.
+  bool soltado = false;
+  PonGanchoSinVentanaCatalogo([&](MiradaVentanaCatalogo m) {
+    if (m != MiradaVentanaCatalogo::ESPERA || soltado) return;
+    soltado = true;
+    pausa.Suelta();
+  });
+  EXPECT_EQ(AbreCatalogoTrabajo(), ABRE_CATALOGO_OK);
+  PonGanchoSinVentanaCatalogo(nullptr);
+  EXPECT_TRUE(soltado);
+  EXPECT_STREQ(ObtenNombreCatalogoTrabajo(), "EUR_720");
+  EXPECT_EQ(elecciones, 2);
+  EXPECT_EQ(noDisponible, 0);
+  EXPECT_EQ(CatalogoSuplentePrueba::ProcesosHijos(), std::vector<int64_t>{retenido});
   PonAccionesEnlaceCatalogo({});
 }
 
