@@ -834,20 +834,23 @@ std::string TextoFalloArranque() {
 }
 } // namespace
 
-std::string TextoFalloArranqueCatalogo() { return TextoFalloArranque(); }
-
-bool ActualizaReferenciasAntesDelDocumento(HVentana propietario, uint32_t tipo) {
-  switch (EnviaActualizaReferencia(nullptr, nullptr, ObtenNombreCatalogoTrabajo())) {
+bool DiceActualizaReferenciaNoEnviada(HVentana propietario, int envio, uint32_t tipo) {
+  switch (envio) {
   case ENVIO_CATALOGO_NO_DISPONIBLE:
     (void)MuestraCajaMensaje(propietario, TextoCadena(349), TextoCadena(21), MB_ICONEXCLAMATION | tipo);
     return false;
   case ENVIO_CATALOGO_SIN_PROGRAMA:
-    // The references are not updated yet: the document the user wanted them updated for is not
-    // made without them, and the catalogue is asked again with the next one.
     (void)MuestraCajaMensaje(propietario, TextoFalloArranque(), TextoCadena(76), MB_ICONWARNING | tipo);
     return false;
   default: return true;
   }
+}
+
+bool ActualizaReferenciasAntesDelDocumento(HVentana propietario, uint32_t tipo) {
+  // Not sent: the references are not updated yet, so the document the user wanted them updated for
+  // is not made without them; a catalogue only slow is asked again with the next one.
+  return DiceActualizaReferenciaNoEnviada(
+      propietario, EnviaActualizaReferencia(nullptr, nullptr, ObtenNombreCatalogoTrabajo()), tipo);
 }
 
 std::string TextoDocumentoNoCreadoCatalogo() {

@@ -179,11 +179,14 @@ enum EstadoEnvioCatalogo : int {
 // 0 sent, 2 catalogue not available (its program cannot be started, or ended without its window:
 // the catalogue was given up), -1 its program was only slow to show its window, or stopped before
 // it (ended, to be started again): nothing was sent, the catalogue stays available and listed,
-// and TextoFalloArranqueCatalogo says why. The update waits at most the long time-out and gives up
+// and DiceActualizaReferenciaNoEnviada says why. The update waits at most the long time-out and gives up
 // on a hung catalogue program.
 [[nodiscard]] int EnviaActualizaReferencia(const char *codigo, const char *referencia, const char *catalogo);
-// Why the last start of a catalogue program failed, for the user.
-std::string TextoFalloArranqueCatalogo();
+// What an update of the references answered (`envio`, EnviaActualizaReferencia's), said to the user
+// when it was not sent, in a box owned by `propietario` (`tipo`'s extra flags added): string 349 when
+// the catalogue was given up, or, when its program was only slow to show its window (or stopped
+// before it), why, the catalogue staying available. True when it was sent (no box).
+bool DiceActualizaReferenciaNoEnviada(HVentana propietario, int envio, uint32_t tipo = 0);
 // The update of the references from the working catalogue that a budget or a report asks for
 // first (Yes at string 447). True when it was sent and the document goes on; false when it could
 // not be, the user told why in a box owned by `propietario` (`tipo`'s extra flags added), and the

@@ -586,12 +586,8 @@ void TFrameProdPresel::cbCatalogosChange(int indice) {
       (void)MuestraCajaMensaje(this, TextoCadena(87), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
       return;
     }
-    const int r = EnviaActualizaReferencia(nullptr, nullptr, destino->catalogo->nombre.c_str());
-    if (r == ENVIO_CATALOGO_NO_DISPONIBLE)
-      (void)MuestraCajaMensaje(this, TextoCadena(349), TextoCadena(21),
-                               MB_OK | MB_ICONEXCLAMATION); // OK only
-    else if (r == ENVIO_CATALOGO_SIN_PROGRAMA) // only slow: the catalogue stays
-      (void)MuestraCajaMensaje(this, TextoFalloArranqueCatalogo(), TextoCadena(76), MB_OK | MB_ICONWARNING);
+    (void)DiceActualizaReferenciaNoEnviada(
+        this, EnviaActualizaReferencia(nullptr, nullptr, destino->catalogo->nombre.c_str()), MB_OK);
     return;
   }
   // Not confirmed: back to the working catalogue.

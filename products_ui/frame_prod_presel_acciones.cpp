@@ -223,12 +223,8 @@ void TFrameProdPresel::bitbtActualizarDatosClick() {
     return;
   (void)GuardaPlanoActual(); // the plan reports its own failure
   const int r = EnviaActualizaReferencia(TextoONulo(codActivos_), TextoONulo(refActiva_), ObtenNombreCatalogoTrabajo());
-  if (r == ENVIO_CATALOGO_NO_DISPONIBLE) {
-    (void)MuestraCajaMensaje(this, TextoCadena(349), TextoCadena(21), MB_OK | MB_ICONEXCLAMATION); // OK only
-    ActualizaTodas();
-  } else if (r == ENVIO_CATALOGO_SIN_PROGRAMA) { // only slow: the catalogue stays
-    (void)MuestraCajaMensaje(this, TextoFalloArranqueCatalogo(), TextoCadena(76), MB_OK | MB_ICONWARNING);
-  }
+  // Given up, the catalogue leaves the lists; only slow, it stays.
+  if (!DiceActualizaReferenciaNoEnviada(this, r, MB_OK) && r == ENVIO_CATALOGO_NO_DISPONIBLE) ActualizaTodas();
   dbgProductos->setFocus();
 }
 
