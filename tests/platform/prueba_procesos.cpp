@@ -138,18 +138,31 @@ TEST(Procesos, EntornoYMinimizado) {
 
 TEST(Procesos, NoHeredaDescriptores) {
   // A descriptor opened without close-on-exec, as a library might leave one.
-  const int fd = open((CarpetaPrueba() / "abierto").c_str(), O_WRONLY | O_CREAT, 0600);
+  const fs::path fichero = CarpetaPrueba() / "abierto";
+  const int fd = open(fichero.c_str(), O_WRONLY | O_CREAT, 0600);
   ASSERT_GE(fd, 3);
+  // And a copy where the shell keeps its own, from 10 up.
+  const int copia = fcntl(fd, F_DUPFD, 10);
+  ASSERT_GE(copia, 10);
   const fs::path salida = CarpetaPrueba() / "fds";
-  auto hijo = IniciaProceso({"/bin/sh", "-c", "ls -1 /proc/$$/fd > \"$1\"", "sh", salida.string()});
+  // What each of the child's descriptors names: the shell keeps descriptors of its own (a copy of a
+  // redirected output, from 10 up), so a number alone could be the shell's and not an inherited one.
+  auto hijo = IniciaProceso({"/bin/sh", "-c", "for f in /proc/$$/fd/*; do echo \"${f##*/} $(readlink \"$f\")\"; done > \"$1\"",
+                             "sh", salida.string()});
   close(fd);
+  close(copia);
   ASSERT_TRUE(hijo);
   EXPECT_EQ(EsperaProceso(*hijo, 60000), 0);
   std::set<int> abiertos;
+  const std::string nombre = fs::canonical(fichero).string();
   std::istringstream s(LeeFicheroPrueba(salida));
-  for (int n; s >> n;) abiertos.insert(n);
+  for (std::string linea; std::getline(s, linea);) {
+    const auto blanco = linea.find(' ');
+    ASSERT_NE(blanco, std::string::npos) << linea;
+    abiertos.insert(std::stoi(linea.substr(0, blanco)));
+    EXPECT_NE(linea.substr(blanco + 1), nombre) << "descriptor " << linea.substr(0, blanco) << " was inherited";
+  }
   EXPECT_TRUE(abiertos.count(0) && abiertos.count(1) && abiertos.count(2));
-  EXPECT_FALSE(abiertos.count(fd)) << "descriptor " << fd << " was inherited";
 }
 
 // The test run's factor on every time-out: read from ORBEL_FACTOR_ESPERAS, a user's run (unset or
