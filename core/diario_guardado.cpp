@@ -529,8 +529,7 @@ bool TerminaDiarios(const fs::path &carpeta, const std::vector<std::string> &car
     const bool propio = ficha == soloFicha && !soloFicha.empty();
     // A save that never reached its renames may still be under way elsewhere. An earlier version's
     // journal that names nothing (what the making void of one cut short left) has nothing to do.
-    const bool vacio = ficha.empty() && d->renombres.empty() && d->borrados.empty();
-    if (!propio && !vacio && d->renombres.empty() && d->borrados.empty() &&
+    if (!propio && !ficha.empty() && d->renombres.empty() && d->borrados.empty() &&
         !diario_detalle::SinGuardadoEnCurso(d->duenno, ficha))
       continue;
     fs::path fallido;

@@ -148,14 +148,18 @@ bool EnCaminoPara(const char *nombre) {
          ProcesoEnMarcha(g_enCamino->pid);
 }
 
+// That catalogue's window, if it is on the bus (the old catalogue's has a title of its own).
+std::optional<VentanaBus> BuscaVentanaCatalogo(const char *nombre) {
+  RecogeLanzados();
+  if (!nombre) return std::nullopt;
+  return EsCatalogoNuevo(nombre) ? BuscaVentanaBus(ClaseCatalogoNuevo(), nombre)
+                                 : BuscaVentanaBus(ClaseCatalogoAntiguo(), TituloCatalogoAntiguo());
+}
+
 // A look for the catalogue's window by a request or a start (`mirada`): the test seam is told of
 // one that found none, before the link acts on it.
 std::optional<VentanaBus> MiraVentana(const char *nombre, MiradaVentanaCatalogo mirada) {
-  RecogeLanzados();
-  std::optional<VentanaBus> v;
-  if (nombre)
-    v = EsCatalogoNuevo(nombre) ? BuscaVentanaBus(ClaseCatalogoNuevo(), nombre)
-                                : BuscaVentanaBus(ClaseCatalogoAntiguo(), TituloCatalogoAntiguo());
+  std::optional<VentanaBus> v = BuscaVentanaCatalogo(nombre);
   if (!v && g_ganchoSinVentana) g_ganchoSinVentana(mirada);
   return v;
 }
@@ -633,12 +637,7 @@ bool EsCatalogoNuevo(const char *nombre) {
 
 bool MayorOIgual(double a, double b) { return !std::isnan(a) && !std::isnan(b) && a >= b; }
 
-bool ExisteVentanaCatalogo(const char *nombre) {
-  RecogeLanzados();
-  if (!nombre) return false;
-  if (EsCatalogoNuevo(nombre)) return BuscaVentanaBus(ClaseCatalogoNuevo(), nombre).has_value();
-  return ExisteVentanaCatalogoAntiguo();
-}
+bool ExisteVentanaCatalogo(const char *nombre) { return BuscaVentanaCatalogo(nombre).has_value(); }
 
 bool ExisteVentanaCatalogoAntiguo() {
   RecogeLanzados();
@@ -725,7 +724,7 @@ int AbreCatalogoTrabajo() {
       if (envio == ENVIO_CATALOGO_SIN_PROGRAMA) {
         // The chosen catalogue is installed all the same: why it did not open, nothing given up.
         ListaDestruye(lista);
-        MuestraCajaMensaje(nullptr, TextoFalloArranque(), TextoCadena(76), MB_OK | MB_ICONWARNING);
+        (void)DiceActualizaReferenciaNoEnviada(nullptr, envio);
         return ABRE_CATALOGO_NINGUNO;
       }
       if (envio != ENVIO_CATALOGO_OK) {
